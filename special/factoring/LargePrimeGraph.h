@@ -17,7 +17,10 @@ namespace factoring {
 // partial with one). The partials along a cycle have each large prime an
 // even number of times.
 // An edge between two vertices that are already connected closes a new,
-// independent cycle; the others make a spanning forest.
+// independent cycle; the others make a spanning forest. The cycles handed
+// over are those of a breadth-first forest instead, each tree grown from
+// its vertex of most edges (1, for the tree of the single large primes):
+// as many, but shorter, which makes the matrix lighter.
 class LargePrimeGraph {
  public:
   using Cycle = std::vector<std::int32_t>;  // the relations along it
@@ -29,24 +32,25 @@ class LargePrimeGraph {
     const int v = Vertex(large[1]);
     const int ru = Root(u);
     const int rv = Root(v);
-    edges_.push_back({u, v, index, ru == rv});
+    edges_.push_back({u, v, index});
     if (ru != rv) parent_[ru] = rv;
     return ru == rv;
   }
 
   std::size_t Edges() const { return edges_.size(); }
 
-  // The relations of every cycle closed so far: the closing edge and the
-  // forest's paths from its two ends up to where they meet. Cut short by a
-  // cancel.
+  // The relations of one cycle for each edge outside the breadth-first
+  // forest: that edge and the forest's paths from its two ends up to where
+  // they meet. Cut short by a cancel.
   std::vector<Cycle> Cycles(const std::atomic<bool>* cancel = nullptr) const {
     const int vertices = static_cast<int>(parent_.size());
     std::vector<int> depth(vertices, -1);
     std::vector<int> up(vertices, -1);  // the edge to the parent
-    Walk(ForestByVertex(), depth, up, cancel);
+    Walk(EdgesByVertex(), depth, up, cancel);
     std::vector<Cycle> cycles;
-    for (const Edge& closing : edges_) {
-      if (!closing.closes || Stopped(cancel)) continue;
+    for (int e = 0; e < static_cast<int>(edges_.size()); ++e) {
+      const Edge& closing = edges_[e];
+      if (up[closing.u] == e || up[closing.v] == e || Stopped(cancel)) continue;
       Cycle cycle{closing.relation};
       for (int a = closing.u, b = closing.v; a != b;) {
         int& deeper = depth[a] >= depth[b] ? a : b;
@@ -64,54 +68,57 @@ class LargePrimeGraph {
     int u;
     int v;
     std::int32_t relation;
-    bool closes;
   };
 
-  // The forest's edges by vertex, one array for them all: vertex v's are
+  // The edges by vertex, one array for them all: vertex v's are
   // incident[first[v]] to incident[first[v + 1] - 1].
-  struct Forest {
+  struct Incidence {
     std::vector<int> first;
     std::vector<int> incident;
   };
 
-  Forest ForestByVertex() const {
-    Forest forest{std::vector<int>(parent_.size() + 1, 0), {}};
-    std::vector<int>& first = forest.first;
+  Incidence EdgesByVertex() const {
+    Incidence edges{std::vector<int>(parent_.size() + 1, 0), {}};
+    std::vector<int>& first = edges.first;
     for (const Edge& edge : edges_) {
-      if (edge.closes) continue;
       ++first[edge.u + 1];
       ++first[edge.v + 1];
     }
     std::partial_sum(first.begin(), first.end(), first.begin());
-    forest.incident.resize(first.back());
+    edges.incident.resize(first.back());
     std::vector<int> filled(first.begin(), first.end() - 1);
     for (int e = 0; e < static_cast<int>(edges_.size()); ++e) {
-      if (edges_[e].closes) continue;
-      forest.incident[filled[edges_[e].u]++] = e;
-      forest.incident[filled[edges_[e].v]++] = e;
+      edges.incident[filled[edges_[e].u]++] = e;
+      edges.incident[filled[edges_[e].v]++] = e;
     }
-    return forest;
+    return edges;
   }
 
-  // Each vertex's depth in its tree and the edge up to its parent, by a
-  // walk from each tree's first vertex; cut short by a cancel.
-  void Walk(const Forest& forest, std::vector<int>& depth, std::vector<int>& up,
+  // Each vertex's depth in the breadth-first forest and the edge up to its
+  // parent: the vertex of most edges starts the first tree, each vertex not
+  // yet reached the next. Cut short by a cancel.
+  void Walk(const Incidence& edges, std::vector<int>& depth, std::vector<int>& up,
             const std::atomic<bool>* cancel) const {
-    std::vector<int> pending;
-    for (int start = 0; start < static_cast<int>(depth.size()) && !Stopped(cancel); ++start) {
+    if (depth.empty()) return;
+    const auto degree = [&](int v) { return edges.first[v + 1] - edges.first[v]; };
+    int hub = 0;
+    for (int v = 1; v < static_cast<int>(depth.size()); ++v)
+      if (degree(v) > degree(hub)) hub = v;
+    std::vector<int> queue;
+    for (int k = -1; k < static_cast<int>(depth.size()) && !Stopped(cancel); ++k) {
+      const int start = k < 0 ? hub : k;
       if (depth[start] >= 0) continue;
       depth[start] = 0;
-      pending.assign(1, start);
-      while (!pending.empty()) {
-        const int at = pending.back();
-        pending.pop_back();
-        for (int k = forest.first[at]; k < forest.first[at + 1]; ++k) {
-          const int e = forest.incident[k];
+      queue.assign(1, start);
+      for (std::size_t head = 0; head < queue.size(); ++head) {
+        const int at = queue[head];
+        for (int i = edges.first[at]; i < edges.first[at + 1]; ++i) {
+          const int e = edges.incident[i];
           const int next = edges_[e].u == at ? edges_[e].v : edges_[e].u;
           if (depth[next] >= 0) continue;
           depth[next] = depth[at] + 1;
           up[next] = e;
-          pending.push_back(next);
+          queue.push_back(next);
         }
       }
     }

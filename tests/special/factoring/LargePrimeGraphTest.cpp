@@ -43,4 +43,19 @@ TEST(LargePrimeGraph, EveryCycleHasEachLargePrimeAnEvenNumberOfTimes) {
   }
 }
 
+// A wheel whose rim comes first: the forest of the edges as they come is
+// the rim, whose cycles grow around the wheel; the breadth-first one from
+// the hub gives each rim edge a cycle with two spokes.
+TEST(LargePrimeGraph, CyclesGoThroughTheVertexOfMostEdges) {
+  const std::vector<std::array<std::uint32_t, 2>> edges = {
+      {11, 13}, {13, 17}, {17, 19}, {19, 23}, {11, 1}, {13, 1}, {17, 1}, {19, 1}, {23, 1}};
+  factoring::LargePrimeGraph graph;
+  for (std::size_t f = 0; f < edges.size(); ++f)
+    graph.Add(edges[f], static_cast<std::int32_t>(f));
+  const auto cycles = graph.Cycles();
+  EXPECT_EQ(cycles.size(), 4U);
+  for (const auto& cycle : cycles)
+    EXPECT_EQ(cycle.size(), 3U);
+}
+
 }  // namespace

@@ -107,14 +107,16 @@ int FirstFrom(const FactorBase& base, int from, int to, std::uint32_t bound) {
   return from;
 }
 
-// Where the medium, large and bucketed primes start; the large ones start
-// at the interval's length if that is shorter than kLargeFrom.
+// Where the medium, large and bucketed primes start, and the kept ones; the
+// large ones start at the interval's length if that is shorter than
+// kLargeFrom.
 void SplitPrimes(FactorBase& base) {
   const auto length = static_cast<std::uint32_t>(2 * base.Half());
   base.firstLarge = FirstFrom(base, base.firstSieved, base.count, std::min(length, kLargeFrom));
   base.firstBucketed =
       FirstFrom(base, base.firstLarge, base.count, (length + kBucketSteps - 1) / kBucketSteps);
   base.firstMedium = FirstFrom(base, base.firstSieved, base.firstLarge, kMediumFrom);
+  base.firstKept = FirstFrom(base, base.firstSieved, base.count, kKeptFrom);
 }
 
 // The logarithms in `unit`s and the division-free tables. Padding primes

@@ -28,6 +28,9 @@ inline constexpr int kPart = 32768;
 inline constexpr std::uint32_t kMediumFrom = 8192;
 inline constexpr std::uint32_t kLargeFrom = 16384;
 inline constexpr std::uint32_t kBucketSteps = 3;
+// The sieved primes from kKeptFrom that divide a relation's value are kept
+// with it, so that combining divides by the primes below only.
+inline constexpr std::uint32_t kKeptFrom = 1024;
 static_assert(kBlock % 32 == 0 && kBlock % kPart == 0);
 
 struct FactorBase {
@@ -39,8 +42,10 @@ struct FactorBase {
   std::uint32_t largeBound = 0;
   std::uint64_t doubleBound = 0;  // cofactors up to it (0: none) split into two large primes
   int count = 0;
-  // Where the small, medium, large and bucketed primes start.
+  // Where the small, medium, large and bucketed primes start, and those
+  // kept with the relations.
   int firstSieved = 2;
+  int firstKept = 0;
   int firstMedium = 0;
   int firstLarge = 0;
   int firstBucketed = 0;

@@ -111,8 +111,8 @@ class Combining {
 
   // Hands every prime factor of A v of relation r, with multiplicity, to
   // `use` as an index into the base (0 for the sign); the large primes are
-  // left out. The base's large primes are those the sieve kept, the others
-  // are found by division. Debug builds rebuild A v from what was handed
+  // left out. The primes from kKeptFrom are those the sieve kept, the
+  // smaller ones are found by division. Debug builds rebuild A v from what was handed
   // over.
   template <typename Use>
   void Factorize(std::int32_t r, Use&& use) const {
@@ -147,7 +147,7 @@ class Combining {
       handOver(factors[l]);
       divideOut(factors[l]);
     }
-    for (int i = 1; i < base_.firstLarge && !wide::IsOne(v); ++i)
+    for (int i = 1; i < base_.firstKept && !wide::IsOne(v); ++i)
       if (base_.Divides(v, i)) divideOut(i);
     for (const std::uint32_t i : store_.KeptOf(r))
       divideOut(static_cast<int>(i));

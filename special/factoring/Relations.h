@@ -18,9 +18,9 @@ namespace factoring {
 // A relation: the polynomial (its A and the signs of its B, as a Gray code)
 // and x, with v = (Y^2 - kN) / A for Y = A x + B smooth over the factor
 // base but for at most two large primes (1 where there is none). Y is
-// rebuilt when needed, which keeps a relation small. The large primes of
-// the base that divide v, which the sieve found, are kept in the store from
-// `keptAt` on, so that combining divides v by the others only.
+// rebuilt when needed, which keeps a relation small. The base's primes
+// from kKeptFrom that divide v, which the sieve found, are kept in the store
+// from `keptAt` on, so that combining divides v by the smaller ones only.
 struct Relation {
   std::int32_t x;
   std::array<std::uint32_t, 2> large;
@@ -41,7 +41,8 @@ class RelationStore {
   // Registers a new set of A's primes; false when it was used before or the
   // store has enough.
   bool TakeA(const AFactors& chosen, std::uint32_t& index);
-  // A relation and the indices of the base's large primes that divide its v.
+  // A relation and the indices of the base's primes from kKeptFrom that
+  // divide its v.
   void Record(Relation relation, std::span<const std::uint32_t> kept);
 
   bool Full() const { return found_.load(std::memory_order_relaxed) >= needed_; }

@@ -235,7 +235,7 @@ class Sieving {
 
   // Divides out of v the sieved primes with a root at position j, found by
   // the candidates' test; debug builds check it against the portable one.
-  // The large primes among them go into kept_; returns their count, or -1
+  // Those from the base's firstKept go into kept_; returns their count, or -1
   // when they do not fit (no v is that long).
   int DivideSievedPrimes(std::uint32_t j, Number& v) {
     const Roots roots{base_.prime.data(), polynomials_.First().data(), polynomials_.Second().data(),
@@ -254,7 +254,7 @@ class Sieving {
         if (polynomials_.IsAFactor(i)) continue;
         [[maybe_unused]] const int times = wide::DivideOut(v, base_.prime[i]);
         assert(times > 0);  // j is at a root, so p divides Q(x) and not A
-        if (i < base_.firstLarge) continue;
+        if (i < base_.firstKept) continue;
         if (kept == static_cast<int>(kept_.size())) return -1;
         kept_[kept++] = static_cast<std::uint32_t>(i);
       }
@@ -272,7 +272,7 @@ class Sieving {
   std::vector<std::array<std::int32_t, 2>> next_;
   std::vector<std::uint8_t> interval_;
   std::vector<std::uint16_t> hits_;     // the candidates' test, 16 primes a word
-  std::array<std::uint32_t, 32> kept_;  // a candidate's large primes of the base
+  std::array<std::uint32_t, 32> kept_;  // a candidate's primes of the base from firstKept
   MarkRoots markRoots_;
 #ifndef NDEBUG
   std::uint64_t checked_ = 0;  // polynomials sieved, of which every 16th is checked

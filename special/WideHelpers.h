@@ -49,12 +49,6 @@ inline int DivideOut(Number& v, std::uint32_t p) {
   return times;
 }
 
-inline Number MultiplyModulo(const Number& a, const Number& b, const Number& n) {
-  Number rest;
-  Divide(Multiply(a, b), n, &rest);
-  return rest;
-}
-
 // log2 of x > 0, from its three leading limbs.
 inline double Bits(const Number& x) {
   double value = 0;

@@ -6,6 +6,7 @@
 #include <thread>
 
 #include "Dependencies.h"
+#include "Modular.h"
 
 namespace factoring {
 
@@ -61,6 +62,41 @@ std::vector<Cycle> RelationStore::Cycles(const std::atomic<bool>* cancel) const 
 
 namespace {
 
+// A relation's A and |Y| = |A x + B|, rebuilt from A's primes: the B_l of
+// an A cost a modular inverse a prime, so they are kept until a relation of
+// another A comes, and relations are taken in order of their A.
+class Polynomial {
+ public:
+  Polynomial(const FactorBase& base, const RelationStore& store) : base_(base), store_(store) {}
+
+  const Number& A(const Relation& relation) {
+    if (relation.a != index_) {
+      index_ = relation.a;
+      const AFactors& factors = store_.FactorsOfA(relation.a);
+      a_ = ProductOf(base_, factors);
+      count_ = PartsOfB(base_, factors, a_, parts_);
+    }
+    return a_;
+  }
+
+  Number Y(const Relation& relation) {
+    wide::Signed y{
+        wide::MultiplySmall(A(relation), static_cast<std::uint32_t>(std::abs(relation.x))),
+        relation.x < 0};
+    for (int l = 0; l < count_; ++l)
+      y = wide::Add(y, wide::Signed{parts_[l], l > 0 && ((relation.gray >> (l - 1)) & 1) != 0});
+    return y.magnitude;
+  }
+
+ private:
+  const FactorBase& base_;
+  const RelationStore& store_;
+  std::uint32_t index_ = ~std::uint32_t{0};  // of the A held
+  Number a_;
+  std::array<Number, kMostAFactors> parts_;
+  int count_ = 0;
+};
+
 // The cycles combined into squares, once the sieving has ended.
 class Combining {
  public:
@@ -96,17 +132,17 @@ class Combining {
     if (progress_) progress_->Advance(stage);
   }
 
-  // |Y| = |A x + B| of a relation.
-  Number YOf(const Relation& relation) const {
-    const AFactors& factors = store_.FactorsOfA(relation.a);
-    const Number a = ProductOf(base_, factors);
-    std::array<Number, kMostAFactors> parts;
-    const int count = PartsOfB(base_, factors, a, parts);
-    wide::Signed y{wide::MultiplySmall(a, static_cast<std::uint32_t>(std::abs(relation.x))),
-                   relation.x < 0};
-    for (int l = 0; l < count; ++l)
-      y = wide::Add(y, wide::Signed{parts[l], l > 0 && ((relation.gray >> (l - 1)) & 1) != 0});
-    return y.magnitude;
+  // Relations in order of their A.
+  void SortByA(std::vector<std::int32_t>& list) const {
+    const std::vector<Relation>& relations = store_.Relations();
+    std::sort(list.begin(), list.end(), [&](std::int32_t r, std::int32_t s) {
+      return relations[r].a != relations[s].a ? relations[r].a < relations[s].a : r < s;
+    });
+  }
+
+  // The factors found for relation r, one on a cycle.
+  std::vector<int>& FactorsOf(std::int32_t r) {
+    return factors_[std::lower_bound(used_.begin(), used_.end(), r) - used_.begin()];
   }
 
   // Hands every prime factor of A v of relation r, with multiplicity, to
@@ -115,13 +151,13 @@ class Combining {
   // smaller ones are found by division. Debug builds rebuild A v from what was handed
   // over.
   template <typename Use>
-  void Factorize(std::int32_t r, Use&& use) const {
+  void Factorize(std::int32_t r, Polynomial& polynomial, Use&& use) const {
     const Relation& relation = store_.Relations()[r];
     const AFactors& factors = store_.FactorsOfA(relation.a);
-    const Number a = ProductOf(base_, factors);
+    const Number& a = polynomial.A(relation);
     Number v;
     bool negative = false;
-    [[maybe_unused]] const bool exact = ValueOf(base_, YOf(relation), a, v, negative);
+    [[maybe_unused]] const bool exact = ValueOf(base_, polynomial.Y(relation), a, v, negative);
     assert(exact);
 #ifndef NDEBUG
     const Number whole = wide::Multiply(a, v);
@@ -156,18 +192,22 @@ class Combining {
   }
 
   // The prime factors of every relation in a cycle, found once (with two
-  // large primes a relation lies on many cycles), on all the threads; false
-  // when cancelled.
+  // large primes a relation lies on many cycles), on all the threads, each
+  // taking a run of them in order of their A; false when cancelled.
   bool FactorRelations() {
     for (const Cycle& cycle : cycles_)
       used_.insert(used_.end(), cycle.begin(), cycle.end());
     std::sort(used_.begin(), used_.end());
     used_.erase(std::unique(used_.begin(), used_.end()), used_.end());
     factors_.resize(used_.size());
-    const auto factorize = [&](std::size_t first) {
-      for (std::size_t k = first; k < used_.size() && !Stopped(cancel_); k += threads_) {
-        std::vector<int>& factors = factors_[k];
-        Factorize(used_[k], [&](int i) { factors.push_back(i); });
+    std::vector<std::int32_t> order = used_;
+    SortByA(order);
+    const auto factorize = [&](int part) {
+      Polynomial polynomial(base_, store_);
+      const std::size_t end = order.size() * (part + 1) / threads_;
+      for (std::size_t k = order.size() * part / threads_; k < end && !Stopped(cancel_); ++k) {
+        std::vector<int>& factors = FactorsOf(order[k]);
+        Factorize(order[k], polynomial, [&](int i) { factors.push_back(i); });
       }
     };
     {
@@ -181,11 +221,9 @@ class Combining {
 
   template <typename Use>
   void FactorizeCycle(const Cycle& cycle, Use&& use) {
-    for (const std::int32_t r : cycle) {
-      const auto at = std::lower_bound(used_.begin(), used_.end(), r) - used_.begin();
-      for (const int i : factors_[at])
+    for (const std::int32_t r : cycle)
+      for (const int i : FactorsOf(r))
         use(i);
-    }
   }
 
   // The primes of a cycle's product that divide it an odd number of times.
@@ -205,53 +243,58 @@ class Combining {
   }
 
   // gcd(n, X - Z) for the chosen cycles: X the product of their Y, Z the
-  // square root of the product of their A v; false when cancelled.
+  // square root of the product of their A v, both as Montgomery residues
+  // mod n; false when cancelled.
   bool Split(const std::vector<int>& chosen, Number& factor) {
-    const Number& n = base_.n;
-    std::vector<std::uint32_t> exponent(base_.count, 0);
-    std::vector<std::uint32_t> large;
-    Number x = wide::FromSmall(1);
-    for (const int c : chosen) {
-      if (Stopped(cancel_)) return false;
-      for (const std::int32_t r : cycles_[c]) {
+    const modular::Natural n = modular::FromWide(base_.n);
+    return modular::WithMontgomery(n, [&](const auto& mod) {
+      std::vector<std::uint32_t> exponent(base_.count, 0);
+      std::vector<std::int32_t> relations;  // with repeats: a relation may be on several cycles
+      for (const int c : chosen) {
+        relations.insert(relations.end(), cycles_[c].begin(), cycles_[c].end());
+        FactorizeCycle(cycles_[c], [&](int i) { ++exponent[i]; });
+      }
+      SortByA(relations);
+      std::vector<std::uint32_t> large;
+      Polynomial polynomial(base_, store_);
+      auto x = mod.One();
+      for (const std::int32_t r : relations) {
+        if (Stopped(cancel_)) return false;
         const Relation& relation = store_.Relations()[r];
-        x = wide::MultiplyModulo(x, YOf(relation), n);
+        x = mod.Multiply(x, mod.Enter(modular::FromWide(polynomial.Y(relation))));
         for (const std::uint32_t p : relation.large)
           if (p != 1) large.push_back(p);
       }
-      FactorizeCycle(cycles_[c], [&](int i) { ++exponent[i]; });
-    }
-    Number z;
-    if (!SquareRoot(exponent, std::move(large), z)) return false;
-    const Number difference =
-        wide::Compare(x, z) >= 0 ? wide::Subtract(x, z) : wide::Subtract(z, x);
-    const Number divisor =
-        modular::ToWide(modular::Gcd(modular::FromWide(n), modular::FromWide(difference)));
-    if (wide::IsOne(divisor) || wide::Compare(divisor, n) == 0) return false;
-    factor = divisor;
-    return true;
+      auto z = mod.One();
+      if (!SquareRoot(mod, exponent, std::move(large), z)) return false;
+      const modular::Natural xn = mod.Leave(x);
+      const modular::Natural zn = mod.Leave(z);
+      const modular::Natural divisor = modular::Gcd(
+          n, modular::Compare(xn, zn) >= 0 ? modular::Subtract(xn, zn) : modular::Subtract(zn, xn));
+      if (modular::IsOne(divisor) || modular::Compare(divisor, n) == 0) return false;
+      factor = modular::ToWide(divisor);
+      return true;
+    });
   }
 
-  // Z mod n from the exponents of the base's primes and the large primes,
-  // each of which comes an even number of times; false, a fault, otherwise,
-  // or when cancelled.
-  bool SquareRoot(const std::vector<std::uint32_t>& exponent, std::vector<std::uint32_t> large,
-                  Number& z) const {
-    const Number& n = base_.n;
-    z = wide::FromSmall(1);
+  // Z from the exponents of the base's primes, each prime's half power at
+  // once, and the large primes, each of which comes an even number of times;
+  // false, a fault, otherwise, or when cancelled.
+  template <typename Mod>
+  bool SquareRoot(const Mod& mod, const std::vector<std::uint32_t>& exponent,
+                  std::vector<std::uint32_t> large, typename Mod::Residue& z) const {
     std::sort(large.begin(), large.end());
     for (std::size_t k = 0; k < large.size(); k += 2) {
       assert(k + 1 < large.size() && large[k] == large[k + 1]);
       if (k + 1 == large.size() || large[k] != large[k + 1]) return false;
-      z = wide::MultiplyModulo(z, wide::FromSmall(large[k]), n);
+      z = mod.Multiply(z, mod.FromSmall(large[k]));
     }
     for (int i = 1; i < base_.count && !Stopped(cancel_); ++i) {
       assert(exponent[i] % 2 == 0);
       if (exponent[i] % 2 != 0) return false;
-      for (std::uint32_t e = 0; e < exponent[i] / 2; ++e) {
-        z = wide::MultiplySmall(z, base_.prime[i]);
-        if (wide::Compare(z, n) >= 0) wide::Divide(z, n, &z);
-      }
+      if (exponent[i] == 0) continue;
+      z = mod.Multiply(
+          z, mod.Power(mod.FromSmall(base_.prime[i]), modular::FromSmall(exponent[i] / 2)));
     }
     return !Stopped(cancel_);
   }

@@ -70,7 +70,7 @@ TEST(Sieve, SplitsProductsOfSeveralPrimesAndSquares) {
 // Relations with two large primes, combined along cycles, on numbers short
 // enough for the sanitizer build (whose debug checks rebuild every value and
 // check that each large prime comes an even number of times); the last two
-// leave the primes below 256 out of the sieve, as the 85-digit row does.
+// leave the primes below 256 out of the sieve, as the rows from 80 digits do.
 TEST(Sieve, SplitsWithTwoLargePrimesPerRelation) {
   struct Row {
     int digits;
